@@ -38,6 +38,8 @@ private slots:
     void setupStoresOnOk();
     void setupOffersNewDatabase_data();
     void setupOffersNewDatabase();
+    void setupChecksServerAddress_data();
+    void setupChecksServerAddress();
     void setupClear_data();
     void setupClear();
     void setupToolBar();
@@ -229,10 +231,13 @@ void TestStartup::setupStoresOnOk()
     Fixture f;
     if (!storedLogin.isNull())
         f.setting("LOGIN", storedLogin);
-    QVERIFY(QFile::copy(f.dbPath, f.dir() + "/o'neil's.mdb"));
+    // A file's name is stored as typed, quotes and all; a server's address as it is.
+    const QString database = f.onServer() ? f.dbPath : f.dir() + "/o'neil's.mdb";
+    if (!f.onServer())
+        QVERIFY(QFile::copy(f.dbPath, database));
     frmSetup setup;
     setup.show();
-    setup.txtDB->setText(f.dir() + "/o'neil's.mdb");
+    setup.txtDB->setText(database);
     setup.txtLogFile->setText(f.logPath);
     setup.txtServer->setText("server");
     setup.txtDsn->setText("dsn");
@@ -242,8 +247,8 @@ void TestStartup::setupStoresOnOk()
         setup.chkLogin->click();
     setup.cmdUpdate->click();
     QCOMPARE(setup.result(), int(QDialog::Accepted));
-    QCOMPARE(f.setting("TARNU"), f.dir() + "/o'neil's.mdb");
-    QCOMPARE(DatabasePath, f.dir() + "/o'neil's.mdb");
+    QCOMPARE(f.setting("TARNU"), database);
+    QCOMPARE(DatabasePath, database);
     QCOMPARE(f.setting("LOGFILE"), f.logPath);
     QCOMPARE(f.setting("COMPLETE"), QStringLiteral("1"));
     QCOMPARE(f.setting("LOGIN"), expected);
@@ -279,6 +284,7 @@ void TestStartup::setupOffersNewDatabase()
     QFETCH(int, answer);
     QFETCH(QString, error);
     QFETCH(bool, stored);
+    SKIP_ON_SERVER();
     Fixture f;
     if (!path.isEmpty() && QDir::isRelativePath(path))
         path = QDir(f.dir()).filePath(path);
@@ -318,6 +324,70 @@ void TestStartup::setupOffersNewDatabase()
              {"SELECT userid || usergroup FROM tblusers", "SELECT id FROM tblreports ORDER BY id",
               "SELECT CodeType FROM CodeTypes ORDER BY CodeType"})
             QCOMPARE(FirstColumn(made, sql), f.column(sql));
+    }
+    VERIFY_CLEAN(f);
+}
+
+void TestStartup::setupChecksServerAddress_data()
+{
+    // address: a server address, or "test" for the test's own database, "empty" for a database
+    // without tables; answer 0 means no question asked.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("stored");
+    const QString none;
+    QTest::newRow("password in the address") << "postgresql://someone:secret@127.0.0.1/corvina" << 0
+                                             << "Passwords are not kept in the settings." << false;
+    QTest::newRow("no server answers")
+            << "postgresql://someone@127.0.0.1:1/corvina?connect_timeout=2" << 0
+            << "Error: connection to server at \"127.0.0.1\", port 1 failed" << false;
+    if (TestServer().isEmpty())
+        return;
+    QTest::newRow("tables there: no question") << "test" << 0 << none << true;
+    QTest::newRow("no tables, yes makes them") << "empty" << int(vbYes) << none << true;
+    QTest::newRow("no tables, no stores nothing") << "empty" << int(vbNo) << none << false;
+}
+
+void TestStartup::setupChecksServerAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, stored);
+    Fixture f;
+    ScratchDatabase empty(f.dir(), "empty.mdb");
+    if (address == "test")
+        address = f.dbPath;
+    else if (address == "empty")
+        address = empty.address;
+    frmSetup setup;
+    setup.show();
+    setup.txtDB->setText(address);
+    QStringList expected;
+    if (answer != 0) {
+        f.ui.answer(answer);
+        expected << "The database " + address
+                        + " holds no tables of this program. Do you want to create them there?";
+    }
+    if (!message.isEmpty()) {
+        f.ui.answer(vbOK);
+        expected << message;
+    }
+    setup.cmdUpdate->click();
+
+    const QStringList texts = f.ui.texts();
+    QCOMPARE(texts.size(), expected.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(texts[i].startsWith(expected[i]), qPrintable(texts[i]));
+    QCOMPARE(setup.isVisible(), !stored);
+    QCOMPARE(f.hasSetting("COMPLETE"), stored);
+    if (stored)
+        QCOMPARE(f.setting("TARNU"), address);
+    if (address == empty.address) {
+        db::Connection made;
+        made.Open(db::ConnectStringFor(address));
+        QCOMPARE(db::ColumnsOf(made, "tblusers").isEmpty(), !stored);
     }
     VERIFY_CLEAN(f);
 }
