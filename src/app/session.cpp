@@ -3,10 +3,51 @@
 #include "app/CreateDatabase.h"
 #include "app/modGlobals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Progress.h"
 
 #include <QCoreApplication>
 
 #include <array>
+#include <optional>
+
+namespace {
+
+// Fewer files than this are added to the text index without a window.
+constexpr qint64 kIndexShownFrom = 20000;
+
+// Files added to the catalogue since its text index last took rows in (by another desk or an
+// older program, or all of them after the upgrade that made the index) are added now. Many show
+// their count, and Cancel leaves the rest for the next opening; until then a search reads those
+// rows themselves, so nothing is missed meanwhile, and a failure here leaves them so too.
+void indexAddedFiles(db::Connection &connection)
+{
+    try {
+        if (!connection.Writable())
+            return;
+        const qint64 total = FilesToIndex(connection);
+        if (total == 0)
+            return;
+        std::optional<ProgressBox> box;
+        if (total >= kIndexShownFrom)
+            box.emplace(QStringLiteral("File Index"), QString());
+        IndexAddedFiles(connection, [&](qint64 done) {
+            if (!box)
+                return true;
+            box->Update(done,
+                        QStringLiteral("Indexing the catalogued files for searches: %L1 of %L2 "
+                                       "done.\nCancel leaves the rest for the next opening of "
+                                       "the catalogue.")
+                                .arg(done)
+                                .arg(total));
+            return !box->Cancelled();
+        });
+    } catch (const db::DbError &) {
+        // Another desk holds the file: the rows wait for the next opening.
+    }
+}
+
+} // namespace
 
 db::Connection &SharedConnection()
 {
@@ -32,6 +73,7 @@ void ReopenConnection()
         SharedConnection().Close();
         throw;
     }
+    indexAddedFiles(SharedConnection());
 }
 
 void OpenConnectionIfClosed()
