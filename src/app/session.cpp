@@ -4,11 +4,13 @@
 #include "app/modGlobals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Select.h"
 #include "platform/ui/Progress.h"
 
 #include <QCoreApplication>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -82,14 +84,28 @@ void OpenConnectionIfClosed()
         ReopenConnection();
 }
 
-void RunOn(db::Recordset &recordset, const QString &sql, const QVariantList &values)
+namespace {
+
+void openOn(db::Recordset &recordset, const QString &sql, const std::function<void()> &open)
 {
     SqlText = sql;
     if (recordset.State() == 1)
         recordset.Close();
     // Only repaints run here, so no click can start a second operation on this record set.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    recordset.Open(SqlText, SharedConnection(), values);
+    open();
+}
+
+} // namespace
+
+void RunOn(db::Recordset &recordset, const QString &sql, const QVariantList &values)
+{
+    openOn(recordset, sql, [&] { recordset.Open(sql, SharedConnection(), values); });
+}
+
+void RunOn(db::Recordset &recordset, const db::Select &select)
+{
+    openOn(recordset, select.Text(), [&] { recordset.Open(select, SharedConnection()); });
 }
 
 qint64 RunCommand(const QString &sql, const QVariantList &values)

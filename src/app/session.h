@@ -9,6 +9,7 @@
 // a change to the connection rebuilds those files and not every window.
 namespace db {
 class Connection;
+struct Select;
 } // namespace db
 
 // The database session shared by the windows: one connection and three record sets.
@@ -36,6 +37,8 @@ void OpenConnectionIfClosed();
 // Puts sql into SqlText, closes the record set when open, lets pending repaints run, and opens
 // the record set on the statement with its bound values. Throws db::DbError.
 void RunOn(db::Recordset &recordset, const QString &sql, const QVariantList &values = {});
+// The same for a Select, as the shared connection's engine words it.
+void RunOn(db::Recordset &recordset, const db::Select &select);
 // Puts sql into SqlText and runs it on the shared connection, for statements without rows;
 // returns the number of rows changed. Throws db::DbError.
 qint64 RunCommand(const QString &sql, const QVariantList &values = {});

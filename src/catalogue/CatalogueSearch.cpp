@@ -121,19 +121,18 @@ const char *orderColumn(SearchMode mode)
 
 BrowserStatement searchOrderedBy(SearchMode mode, const QString &text, Match match,
                                  const Filters &filters, const QStringList &columns,
-                                 const QStringList &order)
+                                 const QList<std::pair<QString, bool>> &order)
 {
     const QList<Part> parts = match == Match::Pattern ? db::ParseShellPattern(text) : QList<Part>();
     auto statement = db::Select::From(QStringLiteral("FileProfile"), columns)
-                             .Where(QString::fromLatin1(searchColumn(mode))
-                                            + QStringLiteral(" Like ? ESCAPE '\\'"),
-                                    {likePattern(text, match, parts)});
+                             .WhereMatches(QString::fromLatin1(searchColumn(mode)),
+                                           likePattern(text, match, parts));
     if (db::HoldsClass(parts))
         statement.Where(QStringLiteral("shell_match(?, %1)").arg(QLatin1String(searchColumn(mode))),
                         {text});
     addFilters(filters, statement);
-    for (const QString &term : order)
-        statement.OrderBy(term);
+    for (const auto &[term, caseless] : order)
+        statement.OrderBy(term, false, caseless);
     return statement;
 }
 
@@ -330,8 +329,8 @@ qint64 writeMatches(db::Connection &connection, const BrowserStatement &statemen
         }
         out.write(record);
     };
-    const qint64 matches =
-            db::ForEachTextRow(connection, statement.Text(), statement.values, writeRow);
+    const qint64 matches = db::ForEachTextRow(connection, statement.Text(connection.engine()),
+                                              statement.values, writeRow, statement.dialect());
     err.flush();
     return matches;
 }
@@ -354,7 +353,7 @@ BrowserStatement SearchStatement(SearchMode mode, const QString &text, const Fil
                                  const QStringList &columns, Match match)
 {
     return searchOrderedBy(mode, text, match, filters, columns,
-                           {QString::fromLatin1(orderColumn(mode))});
+                           {{QString::fromLatin1(orderColumn(mode)), false}});
 }
 
 BrowserStatement FindStatement(SearchMode mode, const QString &text, const Filters &filters,
@@ -363,8 +362,7 @@ BrowserStatement FindStatement(SearchMode mode, const QString &text, const Filte
     return searchOrderedBy(
             mode, text, match, filters,
             {QStringLiteral("FilePath"), QStringLiteral("FileDesc"), QStringLiteral("VolumeId")},
-            {QString::fromLatin1(orderColumn(mode)) + QStringLiteral(" COLLATE NOCASE"),
-             QStringLiteral("FilePath")});
+            {{QString::fromLatin1(orderColumn(mode)), true}, {QStringLiteral("FilePath"), false}});
 }
 
 void NarrowByTextIndex(db::Connection &connection, SearchMode mode, const QString &text,

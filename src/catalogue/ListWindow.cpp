@@ -192,7 +192,7 @@ void ListWindow::SelectFromList()
 {
     ReopenConnection();
     db::Recordset &rs = SharedRecordset();
-    RunOn(rs, definition_.list.Text(), definition_.list.values);
+    RunOn(rs, definition_.list);
     rs.Requery();
     restoreList();
 }

@@ -271,7 +271,7 @@ void TestBrowser::searchAnywhere()
                                      catalogue::kFewToSortShown);
         const db::GridQuery query(desk.database(), statement);
         for (const db::BoundStatement &read : {query.count(), query.rows(0, 64)}) {
-            const Plan plan = PlanOf(desk, read.sql, read.values);
+            const Plan plan = PlanOf(desk, read.sql, read.values, read.dialect);
             const bool looksUp = text.size() >= 3 && mode != frmShow::BySiteName && !plan.server;
             QVERIFY2(!looksUp || !plan.scans("fileprofile"), qPrintable(plan.shown(read.sql)));
         }
@@ -338,13 +338,13 @@ void TestBrowser::statementsUseIndexes()
     const db::GridQuery query(connection.database(), statement);
     QVERIFY(query.keyed());
     for (const db::BoundStatement &read : {query.count(), query.rows(0, 64)}) {
-        const Plan plan = PlanOf(connection, read.sql, read.values);
+        const Plan plan = PlanOf(connection, read.sql, read.values, read.dialect);
         QVERIFY2(scans || !plan.scans("fileprofile"), qPrintable(plan.shown(read.sql)));
         QVERIFY2(sorts || !plan.sorts(), qPrintable(plan.shown(read.sql)));
     }
     // A search of the whole catalogue is counted in an index, without reading each match's row.
     const db::BoundStatement count = query.count();
-    const Plan counted = PlanOf(connection, count.sql, count.values);
+    const Plan counted = PlanOf(connection, count.sql, count.values, count.dialect);
     const bool whole = group == "[All Groups]" && site == "[All Sites]" && !volume;
     QVERIFY2(mode == 0 || !whole || counted.indexOnly(), qPrintable(counted.shown(count.sql)));
 }

@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "app/CreateDatabase.h"
 #include "catalogue/CatalogueSearch.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Statement.h"
 
 #include <QBuffer>
@@ -370,10 +371,11 @@ void TestFind::nameSearchReadsOneIndex()
              "/a/same.txt\t/a/\t\t\n/m/same.txt\t/m/\t\t\n/z/same.txt\t/z/\t\t\n");
     const BrowserStatement statement = catalogue::FindStatement(catalogue::ByFileName, "sa", {});
     DeskConnection connection(f.dbPath);
-    const Plan plan = PlanOf(connection, statement.Text(), statement.values);
+    const QString sql = statement.Text(db::EngineOf(connection.database()));
+    const Plan plan = PlanOf(connection, sql, statement.values, statement.dialect());
     if (plan.server) {
         QVERIFY2(plan.uses("fileprofile_name_paths") && !plan.scans("fileprofile"),
-                 qPrintable(plan.shown(statement.Text())));
+                 qPrintable(plan.shown(sql)));
         return;
     }
     QCOMPARE(plan.lines,

@@ -237,15 +237,16 @@ void TestGrid::select_readsItsParts_data()
 {
     QTest::addColumn<QStringList>("conditions");
     QTest::addColumn<QVariantList>("values"); // each condition's in turn
+    QTest::addColumn<QString>("matched"); // a column matched by the last value, when not empty
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("an OR beside another condition")
-            << QStringList{"FileGroup = ? or FileGroup = ?", "FileName Like ?"}
-            << QVariantList{"G1", "G2", "file1%"} << QStringList{"FileName"}
+    QTest::newRow("an OR beside a match")
+            << QStringList{"FileGroup = ? or FileGroup = ?"} << QVariantList{"G1", "G2", "FILE1%"}
+            << "FileName" << QStringList{"FileName"}
             << "SELECT Inum FROM fileprofile WHERE FileGroup IN ('G1', 'G2') AND FileName "
                "LIKE 'file1%' ORDER BY FileName COLLATE NOCASE, Inum";
     QTest::newRow("no condition, two terms")
-            << QStringList{} << QVariantList{} << QStringList{"FileGroup", "FileDesc"}
+            << QStringList{} << QVariantList{} << QString() << QStringList{"FileGroup", "FileDesc"}
             << "SELECT Inum FROM fileprofile ORDER BY FileGroup COLLATE NOCASE, FileDesc COLLATE "
                "NOCASE, Inum";
 }
@@ -254,6 +255,7 @@ void TestGrid::select_readsItsParts()
 {
     QFETCH(QStringList, conditions);
     QFETCH(QVariantList, values);
+    QFETCH(QString, matched);
     QFETCH(QStringList, order);
     QFETCH(QString, expected);
     fillCatalogue(db_, 1000);
@@ -264,11 +266,20 @@ void TestGrid::select_readsItsParts()
         select.Where(condition, values.mid(used, marks));
         used += marks;
     }
+    if (!matched.isEmpty())
+        select.WhereMatches(matched, values.last().toString());
     for (const QString &term : order)
-        select.OrderBy(term);
+        select.OrderBy(term, false, true);
     const QStringList rows = FirstColumn(db_, expected);
-    QCOMPARE(FirstColumn(db_, select.CountText(), select.values),
-             QStringList{QString::number(rows.size())});
+    QVERIFY(!rows.isEmpty());
+    // Worded by the engine, the select reads the same rows in the same order (ties by number,
+    // as the grid breaks them).
+    db::Recordset read;
+    read.Open(db::Select(select).OrderBy("Inum"), db_);
+    QStringList selected;
+    for (; !read.AtEnd(); read.MoveNext())
+        selected << read.Fields(0).toString();
+    QCOMPARE(selected, rows);
 
     db::DataControl grid;
     grid.ConnectionString = cs();
@@ -525,7 +536,7 @@ void TestGrid::browserStatements_useIndexes()
                                                   query.rows(0, 256, true),
                                                   query.rows(10, 256, false, keys)};
     for (const db::BoundStatement &statement : statements) {
-        const Plan plan = PlanOf(db_, statement.sql, statement.values);
+        const Plan plan = PlanOf(db_, statement.sql, statement.values, statement.dialect);
         QVERIFY2(!plan.scans("fileprofile"), qPrintable(plan.shown(statement.sql)));
         QVERIFY2(sorts || !plan.sorts(), qPrintable(plan.shown(statement.sql)));
     }

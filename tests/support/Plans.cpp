@@ -79,20 +79,22 @@ bool Plan::uses(const QString &index) const
     return lines.join('\n').contains(index, Qt::CaseInsensitive);
 }
 
-Plan PlanOf(db::Connection &connection, const QString &sql, const QVariantList &values)
+Plan PlanOf(db::Connection &connection, const QString &sql, const QVariantList &values,
+            db::Dialect dialect)
 {
     Plan plan;
     const QSqlDatabase database = connection.database();
     plan.server = connection.engine().kind() == db::Engine::Kind::Server;
     if (!plan.server) {
-        QSqlQuery query = db::RunStatement(database, "EXPLAIN QUERY PLAN " + sql, values);
+        QSqlQuery query =
+                db::RunStatement(database, "EXPLAIN QUERY PLAN " + sql, values, true, dialect);
         plan.lines = lines(query, 3);
         return plan;
     }
     db::RunStatement(database, "SET enable_seqscan = off", {});
     db::RunStatement(database, "SET enable_sort = off", {});
-    QSqlQuery query =
-            db::RunStatement(database, "EXPLAIN (COSTS OFF) " + withValues(sql, values), {});
+    QSqlQuery query = db::RunStatement(database, "EXPLAIN (COSTS OFF) " + withValues(sql, values),
+                                       {}, true, dialect);
     plan.lines = lines(query, 0);
     db::RunStatement(database, "RESET enable_seqscan", {});
     db::RunStatement(database, "RESET enable_sort", {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/StatementDialect.h"
+
 #include <QStringList>
 #include <QVariantList>
 
@@ -24,4 +26,5 @@ struct Plan
     QString shown(const QString &sql) const { return sql + "\n  " + lines.join("\n  "); }
 };
 
-Plan PlanOf(db::Connection &connection, const QString &sql, const QVariantList &values = {});
+Plan PlanOf(db::Connection &connection, const QString &sql, const QVariantList &values = {},
+            db::Dialect dialect = db::Dialect::File);

@@ -152,13 +152,23 @@ void StatementFailed(const QString &sql, const QSqlError &error)
     StatementFailed(sql, Describe(error));
 }
 
-QSqlQuery PrepareStatement(const QSqlDatabase &database, const QString &sql, bool forwardOnly)
+namespace {
+
+QString textFor(const Engine &engine, const QString &sql, Dialect dialect)
+{
+    return dialect == Dialect::Own ? sql : engine.statementText(sql);
+}
+
+} // namespace
+
+QSqlQuery PrepareStatement(const QSqlDatabase &database, const QString &sql, bool forwardOnly,
+                           Dialect dialect)
 {
     QSqlQuery query(database);
     query.setForwardOnly(forwardOnly);
     Engine &engine = EngineOf(database);
     engine.beforeStatement(database);
-    if (!query.prepare(engine.statementText(sql)))
+    if (!query.prepare(textFor(engine, sql, dialect)))
         StatementFailed(sql, query.lastError());
     return query;
 }
@@ -180,7 +190,7 @@ void ExecuteStatement(QSqlQuery &query, const QVariantList &values)
 }
 
 QSqlQuery RunStatement(const QSqlDatabase &database, const QString &sql, const QVariantList &values,
-                       bool forwardOnly)
+                       bool forwardOnly, Dialect dialect)
 {
     // An engine may prepare only statements that read or change rows; the others (tables,
     // indexes, transactions, settings) and every statement without values then go to it as they
@@ -190,11 +200,11 @@ QSqlQuery RunStatement(const QSqlDatabase &database, const QString &sql, const Q
         engine.beforeStatement(database);
         QSqlQuery query(database);
         query.setForwardOnly(forwardOnly);
-        if (!query.exec(engine.statementText(sql)))
+        if (!query.exec(textFor(engine, sql, dialect)))
             StatementFailed(sql, query.lastError());
         return query;
     }
-    QSqlQuery query = PrepareStatement(database, sql, forwardOnly);
+    QSqlQuery query = PrepareStatement(database, sql, forwardOnly, dialect);
     ExecuteStatement(query, values);
     return query;
 }
@@ -266,10 +276,11 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(name_, false);
 }
 
-void Connection::Execute(const QString &sql, const QVariantList &values, Recordset &into)
+void Connection::Execute(const QString &sql, const QVariantList &values, Recordset &into,
+                         Dialect dialect)
 {
     into.Close();
-    QSqlQuery query = RunStatement(database(), sql, values);
+    QSqlQuery query = RunStatement(database(), sql, values, true, dialect);
     if (!query.isSelect())
         return;
     QStringList names;

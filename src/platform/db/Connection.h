@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/StatementDialect.h"
 
 #include <QString>
 #include <QVariant>
@@ -49,7 +50,8 @@ public:
     void Open(const QString &connectString = {});
     void Close();
     // Runs a statement and hands back its rows (empty and closed for statements without rows).
-    void Execute(const QString &sql, const QVariantList &values, Recordset &into);
+    void Execute(const QString &sql, const QVariantList &values, Recordset &into,
+                 Dialect dialect = Dialect::File);
     // Runs a statement that returns no rows; returns the number of rows it changed.
     qint64 Execute(const QString &sql, const QVariantList &values = {});
 

@@ -114,7 +114,8 @@ QVariant DataControl::change(const QString &sql, const QVariantList &values)
 {
     ensureOpen();
     try {
-        QSqlQuery query = RunStatement(connection_->database(), sql, values);
+        // Built here from bare column names, in words both engines read alike.
+        QSqlQuery query = RunStatement(connection_->database(), sql, values, true, Dialect::Own);
         // A server names the new row's key only when asked for it (RETURNING).
         if (query.isSelect())
             return query.next() ? query.value(0) : QVariant();

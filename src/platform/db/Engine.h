@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Dialect.h"
+#include "platform/db/StatementDialect.h"
 
 #include <QByteArrayView>
 #include <QSqlDatabase>
@@ -35,7 +36,8 @@ public:
     // Just before a statement runs: the engine may take up a link that broke meanwhile.
     virtual void beforeStatement(const QSqlDatabase &) { }
 
-    // The program's statement as this engine runs it; throws DbError for one it cannot run.
+    // A statement written in the file's dialect (see Dialect) as this engine runs it; throws
+    // DbError for one it cannot run.
     virtual QString statementText(const QString &sql) const = 0;
     // Whether a statement without values is sent as it is instead of prepared.
     virtual bool sendsUnprepared() const { return false; }
@@ -64,9 +66,10 @@ public:
     virtual TableFacts factsOf(const QSqlDatabase &database, const QString &table) const = 0;
 
     // See ForEachTextRow.
-    virtual qint64
-    forEachTextRow(Connection &connection, const QString &sql, const QVariantList &values,
-                   const std::function<void(std::span<const QByteArrayView>)> &visit) const = 0;
+    virtual qint64 forEachTextRow(Connection &connection, const QString &sql,
+                                  const QVariantList &values,
+                                  const std::function<void(std::span<const QByteArrayView>)> &visit,
+                                  Dialect dialect) const = 0;
 
     // A condition true where expression matches the bound LIKE pattern that follows ("?"),
     // ignoring the case of ASCII letters as the file's engine does, with "\" escaping "%", "_"
@@ -74,6 +77,16 @@ public:
     virtual QString caselessMatch(const QString &expression) const = 0;
     // text as a LIKE pattern that matches just text.
     static QString LikeEscape(const QString &text);
+    // What orders text without regard to the case of ASCII letters, and compares so with a
+    // value read from it: the file's engine collates the expression so, a server orders its
+    // lower-case form.
+    virtual QString caselessKey(const QString &expression) const = 0;
+    // A term of an ORDER BY: NULL first when ascending and last when descending, as the file's
+    // engine sorts it of itself.
+    virtual QString orderTerm(const QString &key, bool descending) const = 0;
+    // The file's engine, for statements in its words where no connection is at hand (a
+    // Select shown as text, or given in the file's dialect).
+    static const Engine &FileDialect();
     // An insert that hands back the new row's key as its one row of one column; the engine
     // that names the key without being asked leaves it as it is (see InsertedKey).
     virtual QString withReturnedKey(const QString &insert, const QString &key) const = 0;

@@ -42,7 +42,8 @@ struct Start
 template<typename EachRow>
 QSqlRecord readAll(const Connection &connection, const BoundStatement &statement, EachRow eachRow)
 {
-    QSqlQuery query = RunStatement(connection.database(), statement.sql, statement.values);
+    QSqlQuery query = RunStatement(connection.database(), statement.sql, statement.values, true,
+                                   statement.dialect);
     const QSqlRecord record = query.record();
     while (query.next())
         eachRow(query);

@@ -1,6 +1,7 @@
 #include "platform/db/GridQuery.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Statement.h"
 
 #include <QSqlQuery>
@@ -19,9 +20,11 @@ QString operand(const QString &expression, const QString &rowKey)
 } // namespace
 
 GridQuery::GridQuery(const QSqlDatabase &database, const Select &select)
-    : sql_(select.Text())
-    , count_(select.CountText())
+    : sql_(select.Text(EngineOf(database)))
+    , count_(select.CountText(EngineOf(database)))
     , values_(select.values)
+    , words_(&select.wordedBy(EngineOf(database)))
+    , dialect_(select.dialect())
 {
     const TableFacts facts = FactsOf(database, select.tableName);
     // A table without a column that numbers its rows is read through the wrapping subquery.
@@ -31,11 +34,11 @@ GridQuery::GridQuery(const QSqlDatabase &database, const Select &select)
     rowKey_ = facts.rowKey;
     const QStringList &textColumns = facts.textColumns;
     for (const OrderTerm &term : select_->order) {
-        const bool text =
-                !term.column.isEmpty() && textColumns.contains(term.column, Qt::CaseInsensitive);
+        const bool text = term.caseless
+                || (!term.column.isEmpty()
+                    && textColumns.contains(term.column, Qt::CaseInsensitive));
         order_.push_back(
-                {text ? term.expression + QStringLiteral(" COLLATE NOCASE") : term.expression,
-                 term.descending});
+                {text ? words_->caselessKey(term.expression) : term.expression, term.descending});
     }
     order_.push_back({rowKey_, false});
 }
@@ -50,8 +53,7 @@ QString GridQuery::orderClause(bool backward) const
 {
     QStringList terms;
     for (const Term &term : order_)
-        terms << (term.descending != backward ? term.expression + QStringLiteral(" DESC")
-                                              : term.expression);
+        terms << words_->orderTerm(term.expression, term.descending != backward);
     return terms.join(QStringLiteral(", "));
 }
 
@@ -67,7 +69,7 @@ QString GridQuery::where(const QStringList &conditions) const
 {
     QStringList all;
     if (!select_->conditions.isEmpty())
-        all << QLatin1Char('(') + select_->Condition() + QLatin1Char(')');
+        all << QLatin1Char('(') + select_->Condition(*words_) + QLatin1Char(')');
     all << conditions;
     return all.isEmpty() ? QString()
                          : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
@@ -106,17 +108,22 @@ QString GridQuery::afterCondition(const QVariantList &keys, bool backward,
     return condition;
 }
 
+BoundStatement GridQuery::bound(const QString &sql, const QVariantList &values) const
+{
+    return {sql, values, dialect_};
+}
+
 BoundStatement GridQuery::count() const
 {
-    return {count_, values_};
+    return bound(count_, values_);
 }
 
 BoundStatement GridQuery::rows(qint64 skip, qint64 limit, bool backward,
                                const QVariantList &after) const
 {
     if (!keyed())
-        return {QStringLiteral("SELECT * FROM %1 LIMIT ? OFFSET ?").arg(Subquery(sql_)),
-                values_ + QVariantList{limit, skip}};
+        return bound(QStringLiteral("SELECT * FROM %1 LIMIT ? OFFSET ?").arg(Subquery(sql_)),
+                     values_ + QVariantList{limit, skip});
     QVariantList values = values_;
     QStringList conditions;
     if (!after.isEmpty())
@@ -125,28 +132,29 @@ BoundStatement GridQuery::rows(qint64 skip, qint64 limit, bool backward,
     const QString order = orderClause(backward);
     const QString columns = select_->ColumnList() + QStringLiteral(", ") + hiddenList();
     if (skip <= kShortSkip)
-        return {QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                        .arg(columns, select_->table, where(conditions), order),
-                values};
-    return {QStringLiteral("SELECT %1 FROM %2 WHERE %5 IN (SELECT %5 FROM %2%3 ORDER BY %4 "
-                           "LIMIT ? OFFSET ?) ORDER BY %4")
-                    .arg(columns, select_->table, where(conditions), order, rowKey_),
-            values};
+        return bound(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
+                             .arg(columns, select_->table, where(conditions), order),
+                     values);
+    return bound(QStringLiteral("SELECT %1 FROM %2 WHERE %5 IN (SELECT %5 FROM %2%3 ORDER BY %4 "
+                                "LIMIT ? OFFSET ?) ORDER BY %4")
+                         .arg(columns, select_->table, where(conditions), order, rowKey_),
+                 values);
 }
 
 BoundStatement GridQuery::keysOf(const QVariant &rowid) const
 {
-    return {QStringLiteral("SELECT %1 FROM %2%3")
+    return bound(
+            QStringLiteral("SELECT %1 FROM %2%3")
                     .arg(hiddenList(), select_->table, where({rowKey_ + QStringLiteral(" = ?")})),
-            values_ + QVariantList{rowid}};
+            values_ + QVariantList{rowid});
 }
 
 BoundStatement GridQuery::countBefore(const QVariantList &keys) const
 {
     QVariantList values = values_;
     const QString before = afterCondition(keys, true, values);
-    return {QStringLiteral("SELECT count(*) FROM %1%2").arg(select_->table, where({before})),
-            values};
+    return bound(QStringLiteral("SELECT count(*) FROM %1%2").arg(select_->table, where({before})),
+                 values);
 }
 
 } // namespace db

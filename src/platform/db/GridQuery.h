@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Select.h"
+#include "platform/db/Statement.h"
 
 #include <QSqlDatabase>
 #include <QVariantList>
@@ -14,6 +15,7 @@ struct BoundStatement
 {
     QString sql;
     QVariantList values;
+    Dialect dialect = Dialect::File;
 };
 
 // The statements through which a grid counts a record source and reads a run of its rows by
@@ -35,9 +37,12 @@ struct BoundStatement
 // table with no column that numbers its rows, is read through
 // "SELECT * FROM (<source>) LIMIT ? OFFSET ?", from the start only.
 //
-// Text columns named bare in the ORDER BY sort without regard to case (COLLATE NOCASE), the way
-// LIKE matches them: users look for "Readme" among "readme" and "README", and the NOCASE
+// Text columns named bare in the ORDER BY sort without regard to case (Engine::caselessKey), the
+// way LIKE matches them: users look for "Readme" among "readme" and "README", and the caseless
 // indexes that answer the prefix searches then deliver the rows in order without a sort.
+//
+// The statements are worded by the connection's engine from the Select's parts; those of a
+// Select taken apart from a text stay in the file's dialect, which a server translates.
 class GridQuery
 {
 public:
@@ -76,6 +81,7 @@ private:
         QString expression;
         bool descending;
     };
+    BoundStatement bound(const QString &sql, const QVariantList &values) const;
     QString orderClause(bool backward) const;
     QString hiddenList() const;
     QString where(const QStringList &conditions) const;
@@ -84,6 +90,8 @@ private:
     QString sql_;
     QString count_;
     QVariantList values_;
+    const Engine *words_ = nullptr; // when keyed
+    Dialect dialect_ = Dialect::File;
     std::optional<Select> select_; // when keyed
     std::vector<Term> order_; // the source's order, then the rowid
     QString rowKey_; // the column that numbers the table's rows: rowid, or the key on a server

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Select.h"
 
 namespace db {
 
@@ -10,8 +11,20 @@ void Recordset::Open(const QString &sql, Connection &connection, const QVariantL
         throw DbError(kObjectOpen);
     sql_ = sql;
     values_ = values;
+    dialect_ = Dialect::File;
     connection_ = &connection;
     connection.Execute(sql, values, *this);
+}
+
+void Recordset::Open(const Select &select, Connection &connection)
+{
+    if (open_)
+        throw DbError(kObjectOpen);
+    sql_ = select.Text(connection.engine());
+    values_ = select.values;
+    dialect_ = select.dialect();
+    connection_ = &connection;
+    connection.Execute(sql_, values_, *this, dialect_);
 }
 
 void Recordset::assign(QStringList names, std::vector<std::vector<QVariant>> rows)
@@ -78,7 +91,7 @@ void Recordset::Requery()
     if (!open_ || !connection_)
         throw DbError(kObjectClosed);
     Close();
-    connection_->Execute(sql_, values_, *this);
+    connection_->Execute(sql_, values_, *this, dialect_);
 }
 
 } // namespace db

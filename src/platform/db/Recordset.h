@@ -11,6 +11,8 @@
 namespace db {
 
 class Connection;
+struct Select;
+enum class Dialect;
 
 // A client-side record set: opening runs the statement and keeps a snapshot of its rows, so
 // walking it never holds the database. Statements without rows leave it closed.
@@ -23,6 +25,8 @@ public:
     int State() const { return open_ ? 1 : 0; }
     // Runs sql with the bound values over an open connection. Throws DbError.
     void Open(const QString &sql, Connection &connection, const QVariantList &values = {});
+    // Runs a Select as the connection's engine words it.
+    void Open(const Select &select, Connection &connection);
     void Close();
 
     // True when there is no current row (no rows at all, or walked past the last one).
@@ -52,6 +56,7 @@ private:
     qint64 position_ = 0;
     QString sql_;
     QVariantList values_;
+    Dialect dialect_{};
     Connection *connection_ = nullptr;
 };
 

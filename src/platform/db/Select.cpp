@@ -1,5 +1,7 @@
 #include "platform/db/Select.h"
 
+#include "platform/db/Engine.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Tokens.h"
 
 #include <QSet>
@@ -154,6 +156,7 @@ std::optional<Select> ParseSimpleSelect(const QString &sql, const QVariantList &
     if (from < 2 || from + 1 >= tokens.size() || hasMark(tokens, 1, from))
         return std::nullopt;
     Select select;
+    select.given = true;
     select.values = values;
     select.columns = columnsOf(text, tokens, 1, from);
     const Token &table = tokens[from + 1];
@@ -176,7 +179,7 @@ std::optional<Select> ParseSimpleSelect(const QString &sql, const QVariantList &
         for (qsizetype i = at + 1; i < orderAt; ++i)
             if (endsSimpleForm(tokens[i]))
                 return std::nullopt;
-        select.conditions << textOf(text, tokens, at + 1, orderAt);
+        select.conditions << db::WhereTerm{textOf(text, tokens, at + 1, orderAt), {}};
         at = orderAt;
     }
     if (at != orderAt)
@@ -193,7 +196,7 @@ std::optional<Select> ParseSimpleSelect(const QString &sql, const QVariantList &
 QString CountStatement(const QString &sql)
 {
     const auto select = ParseSimpleSelect(sql);
-    return select ? select->CountText()
+    return select ? select->CountText(Engine::FileDialect())
                   : QStringLiteral("SELECT count(*) FROM %1").arg(Subquery(sql));
 }
 
@@ -208,46 +211,75 @@ Select Select::From(const QString &table, const QStringList &columns)
 
 Select &Select::Where(const QString &condition, const QVariantList &moreValues)
 {
-    conditions << condition;
+    conditions << db::WhereTerm{condition, {}};
     values << moreValues;
     return *this;
 }
 
-QString Select::Condition() const
+Select &Select::WhereMatches(const QString &expression, const QString &pattern)
 {
-    if (conditions.size() < 2)
-        return conditions.value(0);
-    // Each keeps its own meaning whatever operators another holds.
-    return QLatin1Char('(') + conditions.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    conditions << db::WhereTerm{{}, expression};
+    values << pattern;
+    return *this;
 }
 
-Select &Select::OrderBy(const QString &expression, bool descending)
+Dialect Select::dialect() const
+{
+    return given ? Dialect::File : Dialect::Own;
+}
+
+const Engine &Select::wordedBy(const Engine &engine) const
+{
+    return given ? Engine::FileDialect() : engine;
+}
+
+QString Select::Condition(const Engine &engine) const
+{
+    QStringList texts;
+    for (const db::WhereTerm &condition : conditions)
+        texts << (condition.matched.isEmpty() ? condition.text
+                                              : wordedBy(engine).caselessMatch(condition.matched));
+    if (texts.size() < 2)
+        return texts.value(0);
+    // Each keeps its own meaning whatever operators another holds.
+    return QLatin1Char('(') + texts.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+}
+
+Select &Select::OrderBy(const QString &expression, bool descending, bool caseless)
 {
     const auto tokens = tokenize(expression);
     const bool bare = tokens && tokens->size() == 1
             && (tokens->front().kind == Kind::Word || tokens->front().kind == Kind::Name);
-    order << OrderTerm{expression, descending, bare ? unquoted(expression) : QString()};
+    order << OrderTerm{expression, descending, bare ? unquoted(expression) : QString(), caseless};
     return *this;
 }
 
-QString Select::Text() const
+QString Select::Text(const Engine &engine) const
 {
     QString text = QStringLiteral("SELECT %1 FROM %2").arg(ColumnList(), table);
     if (!conditions.isEmpty())
-        text += QStringLiteral(" WHERE ") + Condition();
+        text += QStringLiteral(" WHERE ") + Condition(engine);
     QStringList terms;
+    const Engine &words = wordedBy(engine);
     for (const OrderTerm &term : order)
-        terms << (term.descending ? term.expression + QStringLiteral(" DESC") : term.expression);
+        terms << words.orderTerm(term.caseless ? words.caselessKey(term.expression)
+                                               : term.expression,
+                                 term.descending);
     if (!terms.isEmpty())
         text += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
     return text;
 }
 
-QString Select::CountText() const
+QString Select::Text() const
+{
+    return Text(Engine::FileDialect());
+}
+
+QString Select::CountText(const Engine &engine) const
 {
     QString count = QStringLiteral("SELECT count(*) FROM ") + table;
     if (!conditions.isEmpty())
-        count += QStringLiteral(" WHERE ") + Condition();
+        count += QStringLiteral(" WHERE ") + Condition(engine);
     return count;
 }
 

@@ -9,41 +9,66 @@
 
 namespace db {
 
+class Engine;
+enum class Dialect;
+
 // One term of an ORDER BY clause.
 struct OrderTerm
 {
     QString expression; // without ASC / DESC
     bool descending = false;
     QString column; // the column's bare name when the term is nothing but a column, else empty
+    bool caseless = false; // text ordered without regard to case (see Engine::caselessKey)
+};
+
+// One condition of a Select: a text in words both engines read alike, "?" marking its values,
+// or an expression matched against a LIKE pattern without regard to case, which each engine
+// words its own way (see Engine::caselessMatch).
+struct WhereTerm
+{
+    QString text;
+    QString matched; // the expression, for a match
 };
 
 // A statement that reads one table's rows, kept as its parts: the columns shown, the condition
 // with its bound values and the order, with no join, grouping, DISTINCT, compound or LIMIT. The
 // windows build their grids' statements so, and the grid counts and pages them with statements
-// of its own made from the parts: it never takes apart a text it was handed.
+// of its own made from the parts: it never takes apart a text it was handed. The parts are in
+// the words of the connection's engine, except those of a statement given as text (see
+// ParseSimpleSelect), which stay in the file's dialect.
 struct Select
 {
     QString table; // as the statement writes it
     QString tableName; // without quotes or brackets
     QStringList columns{QStringLiteral("*")};
-    QStringList conditions; // all must hold; "?" marks the values, in the conditions' order
+    QList<WhereTerm> conditions; // all must hold; the values in the conditions' order
     QVariantList values;
     QList<OrderTerm> order;
+    bool given = false; // taken apart from a text in the file's dialect
 
     // Every row of a table, by a bare name.
     static Select From(const QString &table, const QStringList &columns = {QStringLiteral("*")});
     // Narrows the rows by one more condition (ANDed with those before) and its values.
     Select &Where(const QString &condition, const QVariantList &values = {});
-    // Orders by one more term: a column or an expression.
-    Select &OrderBy(const QString &expression, bool descending = false);
+    // Narrows the rows to those where expression matches the LIKE pattern without regard to
+    // case, "\" escaping "%", "_" and itself.
+    Select &WhereMatches(const QString &expression, const QString &pattern);
+    // Orders by one more term: a column or an expression, its text without regard to case
+    // when caseless.
+    Select &OrderBy(const QString &expression, bool descending = false, bool caseless = false);
 
-    // The statement as text, to run or to show.
+    // The words the parts are in, and the engine that words them on engine's connection.
+    Dialect dialect() const;
+    const Engine &wordedBy(const Engine &engine) const;
+
+    // The statement as text for engine, to run; in the file's words, to show.
+    QString Text(const Engine &engine) const;
     QString Text() const;
     // The statement that counts the rows, with the same values.
-    QString CountText() const;
+    QString CountText(const Engine &engine) const;
     QString ColumnList() const { return columns.join(QStringLiteral(", ")); }
     // The conditions as one, each in parentheses when there are several; empty for none.
-    QString Condition() const;
+    QString Condition(const Engine &engine) const;
 };
 
 // The statement without the blanks and semicolons that may end it.

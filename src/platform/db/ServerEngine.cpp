@@ -228,11 +228,12 @@ TableFacts ServerEngine::factsOf(const QSqlDatabase &database, const QString &ta
     return facts;
 }
 
-qint64 ServerEngine::forEachTextRow(
-        Connection &connection, const QString &sql, const QVariantList &values,
-        const std::function<void(std::span<const QByteArrayView>)> &visit) const
+qint64
+ServerEngine::forEachTextRow(Connection &connection, const QString &sql, const QVariantList &values,
+                             const std::function<void(std::span<const QByteArrayView>)> &visit,
+                             Dialect dialect) const
 {
-    return ServerTextRows(connection, sql, values, visit);
+    return ServerTextRows(connection, sql, values, visit, dialect);
 }
 
 QString ServerEngine::caselessMatch(const QString &expression) const
@@ -242,6 +243,18 @@ QString ServerEngine::caselessMatch(const QString &expression) const
     // answer the match.
     return QStringLiteral("lower(%1) LIKE lower(?::text COLLATE \"C\") ESCAPE '\\'")
             .arg(expression);
+}
+
+QString ServerEngine::caselessKey(const QString &expression) const
+{
+    // The expression indexes on lower(column) deliver the rows in this order.
+    return QStringLiteral("lower(%1)").arg(expression);
+}
+
+QString ServerEngine::orderTerm(const QString &key, bool descending) const
+{
+    return descending ? key + QStringLiteral(" DESC NULLS LAST")
+                      : key + QStringLiteral(" NULLS FIRST");
 }
 
 QString ServerEngine::withReturnedKey(const QString &insert, const QString &key) const

@@ -425,9 +425,10 @@ TableFacts SqliteEngine::factsOf(const QSqlDatabase &database, const QString &ta
     return facts;
 }
 
-qint64 SqliteEngine::forEachTextRow(
-        Connection &connection, const QString &sql, const QVariantList &values,
-        const std::function<void(std::span<const QByteArrayView>)> &visit) const
+qint64
+SqliteEngine::forEachTextRow(Connection &connection, const QString &sql, const QVariantList &values,
+                             const std::function<void(std::span<const QByteArrayView>)> &visit,
+                             Dialect) const
 {
     return FileTextRows(EngineHandle(connection.database()), sql, values, visit);
 }
@@ -437,6 +438,22 @@ QString SqliteEngine::caselessMatch(const QString &expression) const
     // The engine's LIKE ignores the case of ASCII letters already, and a NOCASE index answers
     // a prefix.
     return expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString SqliteEngine::caselessKey(const QString &expression) const
+{
+    return expression + QStringLiteral(" COLLATE NOCASE");
+}
+
+QString SqliteEngine::orderTerm(const QString &key, bool descending) const
+{
+    return descending ? key + QStringLiteral(" DESC") : key;
+}
+
+const Engine &Engine::FileDialect()
+{
+    static const SqliteEngine words;
+    return words;
 }
 
 void SqliteEngine::restoreCache(Connection &connection, const QVariant &usual) const

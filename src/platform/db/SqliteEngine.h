@@ -24,10 +24,12 @@ public:
     QStringList lackingColumns(Connection &connection, const QString &schemaSql,
                                const QStringList &added) const override;
     TableFacts factsOf(const QSqlDatabase &database, const QString &table) const override;
-    qint64 forEachTextRow(
-            Connection &connection, const QString &sql, const QVariantList &values,
-            const std::function<void(std::span<const QByteArrayView>)> &visit) const override;
+    qint64 forEachTextRow(Connection &connection, const QString &sql, const QVariantList &values,
+                          const std::function<void(std::span<const QByteArrayView>)> &visit,
+                          Dialect dialect) const override;
     QString caselessMatch(const QString &expression) const override;
+    QString caselessKey(const QString &expression) const override;
+    QString orderTerm(const QString &key, bool descending) const override;
     QString withReturnedKey(const QString &insert, const QString &) const override
     {
         return insert;

@@ -68,7 +68,8 @@ int bind(sqlite3_stmt *statement, int position, const QVariant &value)
 
 // A server's rows come through the toolkit's driver as values, made text here.
 qint64 ServerTextRows(Connection &connection, const QString &sql, const QVariantList &values,
-                      const std::function<void(std::span<const QByteArrayView>)> &visit)
+                      const std::function<void(std::span<const QByteArrayView>)> &visit,
+                      Dialect dialect)
 {
     if (const auto tokens = tokens::tokenize(sql)) {
         const auto marks = std::count_if(tokens->begin(), tokens->end(), [](const auto &token) {
@@ -77,7 +78,7 @@ qint64 ServerTextRows(Connection &connection, const QString &sql, const QVariant
         if (marks != values.size())
             valueCountFailed(sql, marks, values.size());
     }
-    QSqlQuery query = RunStatement(connection.database(), sql, values);
+    QSqlQuery query = RunStatement(connection.database(), sql, values, true, dialect);
     const int count = query.record().count();
     std::vector<QByteArray> texts(static_cast<size_t>(count));
     std::vector<QByteArrayView> columns(static_cast<size_t>(count));
@@ -96,9 +97,10 @@ qint64 ServerTextRows(Connection &connection, const QString &sql, const QVariant
 }
 
 qint64 ForEachTextRow(Connection &connection, const QString &sql, const QVariantList &values,
-                      const std::function<void(std::span<const QByteArrayView>)> &visit)
+                      const std::function<void(std::span<const QByteArrayView>)> &visit,
+                      Dialect dialect)
 {
-    return connection.engine().forEachTextRow(connection, sql, values, visit);
+    return connection.engine().forEachTextRow(connection, sql, values, visit, dialect);
 }
 
 qint64 FileTextRows(sqlite3 *engine, const QString &sql, const QVariantList &values,

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "platform/db/StatementDialect.h"
+
 #include <functional>
 #include <span>
 
@@ -20,13 +22,15 @@ class Connection;
 // position as RunStatement binds them. Returns the number of rows; throws DbError with the
 // engine's description.
 qint64 ForEachTextRow(Connection &connection, const QString &sql, const QVariantList &values,
-                      const std::function<void(std::span<const QByteArrayView>)> &visit);
+                      const std::function<void(std::span<const QByteArrayView>)> &visit,
+                      Dialect dialect = Dialect::File);
 
 // The two engines' ways of it: the file's through the engine's own interface, the server's
 // through the toolkit's driver.
 qint64 FileTextRows(sqlite3 *engine, const QString &sql, const QVariantList &values,
                     const std::function<void(std::span<const QByteArrayView>)> &visit);
 qint64 ServerTextRows(Connection &connection, const QString &sql, const QVariantList &values,
-                      const std::function<void(std::span<const QByteArrayView>)> &visit);
+                      const std::function<void(std::span<const QByteArrayView>)> &visit,
+                      Dialect dialect);
 
 } // namespace db
