@@ -426,7 +426,7 @@ void UpgradeDatabase(db::Connection &connection)
         numberAddedFiles(connection);
         return;
     }
-    const QString script = schemaText();
+    const QString script = ownScript(connection);
     const int version = SchemaVersion(connection);
     const bool catalogue = holdsTable(connection, QStringLiteral("fileprofile"));
     const QList<QLatin1String> remade =
@@ -434,7 +434,7 @@ void UpgradeDatabase(db::Connection &connection)
     db::Transaction transaction(connection);
     for (const QString &table : tables)
         for (const QString &statement : definitionsOf(script, table))
-            connection.Execute(statement);
+            db::ExecuteAsWritten(connection, statement);
     for (const AddedColumn *added : missing) {
         // Names come from the list above, never from outside: the engine takes no bound
         // values in a table's definition.

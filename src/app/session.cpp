@@ -100,7 +100,8 @@ void openOn(db::Recordset &recordset, const QString &sql, const std::function<vo
 
 void RunOn(db::Recordset &recordset, const QString &sql, const QVariantList &values)
 {
-    openOn(recordset, sql, [&] { recordset.Open(sql, SharedConnection(), values); });
+    openOn(recordset, sql,
+           [&] { recordset.Open(sql, SharedConnection(), values, db::Dialect::File); });
 }
 
 void RunOn(db::Recordset &recordset, const db::Select &select)
@@ -111,7 +112,7 @@ void RunOn(db::Recordset &recordset, const db::Select &select)
 qint64 RunCommand(const QString &sql, const QVariantList &values)
 {
     SqlText = sql;
-    return SharedConnection().Execute(SqlText, values);
+    return SharedConnection().Execute(SqlText, values, db::Dialect::File);
 }
 
 qint64 RunUpdateAsRead(const db::RowAsRead &row, const QString &sql, const QVariantList &values)

@@ -34,6 +34,10 @@ inline db::Recordset &SharedRecordset3()
 void ReopenConnection();
 // ReopenConnection, unless the shared connection is open already.
 void OpenConnectionIfClosed();
+// The windows' statements, as their descriptions give them, in the file's dialect (see
+// db::Dialect); what the program builds itself goes to the connection as a Select or in words
+// both engines read alike.
+//
 // Puts sql into SqlText, closes the record set when open, lets pending repaints run, and opens
 // the record set on the statement with its bound values. Throws db::DbError.
 void RunOn(db::Recordset &recordset, const QString &sql, const QVariantList &values = {});

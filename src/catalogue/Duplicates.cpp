@@ -25,7 +25,7 @@ const QString kCopies = QStringLiteral(
         " SELECT c.allGroups, c.allWaste, CAST(c.FSize AS INTEGER), c.Checksum, c.copies,"
         " f.Inum, f.FilePath, f.FileGroup, f.WebSiteName"
         " FROM copies c JOIN fileprofile f ON f.FSize = c.FSize AND f.Checksum = c.Checksum"
-        " ORDER BY c.waste DESC, c.Checksum, c.FSize, f.FilePath, f.Inum LIMIT ?");
+        " ORDER BY c.waste DESC, c.Checksum, c.FSize, f.FilePath NULLS FIRST, f.Inum LIMIT ?");
 
 } // namespace
 

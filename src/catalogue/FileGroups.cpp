@@ -143,7 +143,8 @@ void NumberStagedGroups(db::Connection &connection)
     const QString staging = QStringLiteral("tempfile");
     NumberGroupsOf(
             connection, staging,
-            QStringLiteral("(GroupKey IS NULL AND FileGroup IS NOT NULL) OR GroupKey IS NOT ")
+            QStringLiteral(
+                    "(GroupKey IS NULL AND FileGroup IS NOT NULL) OR GroupKey IS DISTINCT FROM ")
                     + GroupNumberOf(staging));
 }
 

@@ -4,6 +4,7 @@
 #include "app/FilterNames.h"
 #include "app/session.h"
 #include "platform/Clock.h"
+#include "platform/db/Select.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -713,8 +714,10 @@ void frmSnippet::FindTitle(const QString &text)
     ErrorTrap([this, &text] {
         ReopenConnection();
         db::Recordset &rs = SharedRecordset();
-        RunOn(rs, QStringLiteral("SELECT id, title FROM source WHERE title like ? escape '\\'"),
-              {likeAnywhere(text)});
+        RunOn(rs,
+              db::Select::From(QStringLiteral("source"),
+                               {QStringLiteral("id"), QStringLiteral("title")})
+                      .WhereMatches(QStringLiteral("title"), likeAnywhere(text)));
         if (rs.AtEnd()) {
             MsgBox(QStringLiteral("Not Found"), vbOKOnly, QStringLiteral("Find"));
             return;

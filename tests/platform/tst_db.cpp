@@ -75,6 +75,8 @@ private slots:
     void serverStatement();
     void untranslatable_isRefused_data();
     void untranslatable_isRefused();
+    void ownWords_reachTheServerAsWritten_data();
+    void ownWords_reachTheServerAsWritten();
     void tableScript_keepsLiterals_data();
     void tableScript_keepsLiterals();
     void serverSession_data();
@@ -125,7 +127,7 @@ void TestDb::init()
     db_.Execute("INSERT INTO webname (webname) VALUES ('Alpha'), ('Beta')");
     db_.Execute("INSERT INTO tblusers (userid, username) VALUES ('smith', '  John Smith  '), "
                 "('eric', 'Éric Durand')");
-    db_.Execute("INSERT INTO source ([datetime], title) VALUES (?, 'Second'), (?, 'First')",
+    db_.Execute("INSERT INTO source (datetime, title) VALUES (?, 'Second'), (?, 'First')",
                 {"2024-01-02 10:00", "2024-01-01 09:00"});
 }
 
@@ -658,6 +660,49 @@ void TestDb::untranslatable_isRefused()
     QCOMPARE(rows, QStringList{});
 }
 
+// The program's own statements go to a server as they stand; only a text in the file's dialect
+// is translated on the way, so the two read alike in a file and differ on a server.
+void TestDb::ownWords_reachTheServerAsWritten_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("inFile"); // either way
+    QTest::addColumn<QString>("ownOnServer"); // "refused" for an error
+    QTest::addColumn<QString>("givenOnServer");
+    QTest::newRow("LIKE") << "SELECT CASE WHEN 'ReadMe' LIKE 'readme' THEN 'caseless' ELSE "
+                             "'exact' END"
+                          << "caseless"
+                          << "exact"
+                          << "caseless";
+    QTest::newRow("NULL in an order")
+            << "SELECT coalesce(v, 'null') FROM (SELECT 'a' AS v UNION ALL SELECT NULL) AS t "
+               "ORDER BY v LIMIT 1"
+            << "null"
+            << "a"
+            << "null";
+    QTest::newRow("bracketed name") << "SELECT [v] FROM (SELECT 'x' AS v) AS t"
+                                    << "x"
+                                    << "refused"
+                                    << "x";
+}
+
+void TestDb::ownWords_reachTheServerAsWritten()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, inFile);
+    QFETCH(QString, ownOnServer);
+    QFETCH(QString, givenOnServer);
+    const bool server = db_.engine().kind() == db::Engine::Kind::Server;
+    for (const db::Dialect dialect : {db::Dialect::Own, db::Dialect::File}) {
+        db::Recordset rs;
+        const QString failure = failureOf([&] { rs.Open(sql, db_, {}, dialect); });
+        const QString read = !failure.isEmpty() ? "refused" : rs.Fields(0).toString();
+        QCOMPARE(read,
+                 !server                               ? inFile
+                         : dialect == db::Dialect::Own ? ownOnServer
+                                                       : givenOnServer);
+    }
+}
+
 void TestDb::tableScript_keepsLiterals_data()
 {
     // literal: a value as the script writes it; stored: what a row holds afterwards.
@@ -793,7 +838,8 @@ void TestDb::recordset_requerySeesNewRows()
 {
     static_assert(std::is_same_v<decltype(db::Recordset().RecordCount()), qint64>);
     db::Recordset rs;
-    rs.Open("SELECT webname FROM webname WHERE webname LIKE ? ORDER BY webid", db_, {"%a"});
+    rs.Open("SELECT webname FROM webname WHERE webname LIKE ? ORDER BY webid", db_, {"%a"},
+            db::Dialect::File);
     QCOMPARE(rs.RecordCount(), 2);
     rs.MoveNext();
     db::Connection other;

@@ -150,14 +150,14 @@ void TestGrid::countStatement()
     // A server is never sent a statement its translation cannot read: it is refused instead.
     if (db_.engine().kind() == db::Engine::Kind::Server && sql.contains("--")) {
         db::Recordset refused;
-        QVERIFY_THROWS_EXCEPTION(db::DbError, refused.Open(sql, db_, values));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, refused.Open(sql, db_, values, db::Dialect::File));
         return;
     }
     // Whatever the form, the count is the number of rows the statement gives.
     fillCatalogue(db_, 300);
     db_.Execute("INSERT INTO tempfile (FileName) SELECT FileName FROM fileprofile LIMIT 20");
     db::Recordset all;
-    all.Open(sql, db_, values);
+    all.Open(sql, db_, values, db::Dialect::File);
     QCOMPARE(FirstColumn(db_, db::CountStatement(sql), values),
              QStringList{QString::number(all.RecordCount())});
 }
@@ -467,7 +467,8 @@ void TestGrid::distinctValues()
                 "('g1', 'a'), ('G1', 'site1.example.org')");
     QStringList expected;
     db::Recordset all;
-    all.Open(QString("select distinct %1 from %2 order by %1").arg(column, table), db_);
+    all.Open(QString("select distinct %1 from %2 order by %1").arg(column, table), db_, {},
+             db::Dialect::File);
     for (; !all.AtEnd(); all.MoveNext())
         expected << (all.Fields(0).isNull() ? "(null)" : all.Fields(0).toString());
     QStringList found;

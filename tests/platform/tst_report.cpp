@@ -92,7 +92,8 @@ void TestReport::init()
     f_ = std::make_unique<Fixture>();
     connection_.Open(db::ConnectStringFor(f_->dbPath));
     connection_.Execute("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, notes TEXT, "
-                        "city TEXT)");
+                        "city TEXT)",
+                        {}, db::Dialect::File);
 }
 
 void TestReport::cleanup()

@@ -116,9 +116,10 @@ void TestTransactions::transaction_ends()
     QFETCH(QString, ending);
     QFETCH(bool, kept);
     // A deferred check that fails only at commit, to make the engine refuse one.
-    db_.Execute("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
+    db_.Execute("CREATE TABLE parent (id INTEGER PRIMARY KEY)", {}, db::Dialect::File);
     db_.Execute("CREATE TABLE child (pid INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY "
-                "DEFERRED)");
+                "DEFERRED)",
+                {}, db::Dialect::File);
     if (TestServer().isEmpty())
         db_.Execute("PRAGMA foreign_keys = ON"); // a server always checks them
     const QStringList written = {"ann", "bob", "cy"};

@@ -18,7 +18,7 @@ DeskConnection::~DeskConnection() = default;
 
 qint64 DeskConnection::Execute(const QString &sql, const QVariantList &values)
 {
-    return connection_->Execute(sql, values);
+    return connection_->Execute(sql, values, db::Dialect::File);
 }
 
 QStringList DeskConnection::Column(const QString &sql, const QVariantList &values)

@@ -24,6 +24,7 @@ public:
     DeskConnection(const DeskConnection &) = delete;
     DeskConnection &operator=(const DeskConnection &) = delete;
 
+    // A test's own statements, written in the file's dialect (see db::Dialect).
     qint64 Execute(const QString &sql, const QVariantList &values = {});
     // The first column of every row of a select, as text.
     QStringList Column(const QString &sql, const QVariantList &values = {});

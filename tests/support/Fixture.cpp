@@ -197,7 +197,7 @@ QStringList RefusingTrigger(const QString &event, const QString &table, const QS
 QStringList FirstColumn(db::Connection &connection, const QString &sql, const QVariantList &values)
 {
     db::Recordset rows;
-    rows.Open(sql, connection, values);
+    rows.Open(sql, connection, values, db::Dialect::File);
     QStringList result;
     for (; !rows.AtEnd(); rows.MoveNext())
         result << rows.Fields(0).toString();

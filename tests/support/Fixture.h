@@ -75,7 +75,7 @@ namespace db {
 class Connection;
 }
 
-// The first column of every row of a select, as text.
+// The first column of every row of a select in the file's dialect, as text.
 QStringList FirstColumn(db::Connection &connection, const QString &sql,
                         const QVariantList &values = {});
 // The statements that make every event ("insert", "update of notes", ...) on table fail with

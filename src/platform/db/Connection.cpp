@@ -300,9 +300,9 @@ void Connection::Execute(const QString &sql, const QVariantList &values, Records
     into.assign(std::move(names), std::move(rows));
 }
 
-qint64 Connection::Execute(const QString &sql, const QVariantList &values)
+qint64 Connection::Execute(const QString &sql, const QVariantList &values, Dialect dialect)
 {
-    QSqlQuery query = RunStatement(database(), sql, values);
+    QSqlQuery query = RunStatement(database(), sql, values, true, dialect);
     return query.numRowsAffected();
 }
 

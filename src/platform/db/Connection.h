@@ -51,9 +51,10 @@ public:
     void Close();
     // Runs a statement and hands back its rows (empty and closed for statements without rows).
     void Execute(const QString &sql, const QVariantList &values, Recordset &into,
-                 Dialect dialect = Dialect::File);
+                 Dialect dialect = Dialect::Own);
     // Runs a statement that returns no rows; returns the number of rows it changed.
-    qint64 Execute(const QString &sql, const QVariantList &values = {});
+    qint64 Execute(const QString &sql, const QVariantList &values = {},
+                   Dialect dialect = Dialect::Own);
 
     // Work that writes many rows runs in one transaction: one commit and one sync to disk
     // instead of one per row. BeginTrans takes the write lock at once (waiting for another

@@ -6,9 +6,10 @@
 
 namespace db {
 
-// The statements of the program are written for the database file's engine. A database on a
-// server is reached through the same statements: this layer, and only this layer, turns them into
-// the server's dialect on their way to it, so that windows never know which engine they use.
+// The statements that the windows' descriptions give as text are written for the database file's
+// engine (Dialect::File). A database on a server is reached through the same statements: this
+// layer, and only this layer, turns them into the server's dialect on their way to it, so that
+// windows never know which engine they use. The program's own statements need no translation.
 
 // True when a data source is a server's address (postgresql://... or postgres://...) rather than
 // a file's path.

@@ -16,11 +16,12 @@ Reader::~Reader()
     Close();
 }
 
-void Reader::Open(const QString &sql, Connection &connection, const QVariantList &values)
+void Reader::Open(const QString &sql, Connection &connection, const QVariantList &values,
+                  Dialect dialect)
 {
     if (query_)
         throw DbError(kObjectOpen);
-    QSqlQuery query = RunStatement(connection.database(), sql, values, true);
+    QSqlQuery query = RunStatement(connection.database(), sql, values, true, dialect);
     if (!query.isSelect())
         return;
     const QSqlRecord record = query.record();

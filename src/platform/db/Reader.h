@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/StatementDialect.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -29,7 +30,8 @@ public:
     int State() const { return query_ ? 1 : 0; }
     // Runs sql with the bound values over an open connection and reads the first row.
     // Statements without rows leave it closed. Throws DbError.
-    void Open(const QString &sql, Connection &connection, const QVariantList &values = {});
+    void Open(const QString &sql, Connection &connection, const QVariantList &values = {},
+              Dialect dialect = Dialect::Own);
     void Close();
 
     // True when there is no current row (no rows at all, or walked past the last one).

@@ -5,15 +5,16 @@
 
 namespace db {
 
-void Recordset::Open(const QString &sql, Connection &connection, const QVariantList &values)
+void Recordset::Open(const QString &sql, Connection &connection, const QVariantList &values,
+                     Dialect dialect)
 {
     if (open_)
         throw DbError(kObjectOpen);
     sql_ = sql;
     values_ = values;
-    dialect_ = Dialect::File;
+    dialect_ = dialect;
     connection_ = &connection;
-    connection.Execute(sql, values, *this);
+    connection.Execute(sql, values, *this, dialect);
 }
 
 void Recordset::Open(const Select &select, Connection &connection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/StatementDialect.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,6 @@ namespace db {
 
 class Connection;
 struct Select;
-enum class Dialect;
 
 // A client-side record set: opening runs the statement and keeps a snapshot of its rows, so
 // walking it never holds the database. Statements without rows leave it closed.
@@ -24,7 +24,8 @@ public:
     // 1 when open, 0 when closed.
     int State() const { return open_ ? 1 : 0; }
     // Runs sql with the bound values over an open connection. Throws DbError.
-    void Open(const QString &sql, Connection &connection, const QVariantList &values = {});
+    void Open(const QString &sql, Connection &connection, const QVariantList &values = {},
+              Dialect dialect = Dialect::Own);
     // Runs a Select as the connection's engine words it.
     void Open(const Select &select, Connection &connection);
     void Close();

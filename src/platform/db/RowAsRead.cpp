@@ -31,7 +31,7 @@ QString RowAsRead::guarded(const QString &update) const
 {
     QString sql = update.trimmed();
     for (const auto &column : columns_)
-        sql += QStringLiteral(" AND %1 IS ?").arg(column.first);
+        sql += QStringLiteral(" AND %1 IS NOT DISTINCT FROM ?").arg(column.first);
     return sql;
 }
 
@@ -60,7 +60,7 @@ void RowAsRead::refuse(Connection &connection) const
 qint64 RowAsRead::Delete(Connection &connection, const QString &del,
                          const QVariantList &values) const
 {
-    const qint64 removed = connection.Execute(guarded(del), guardedValues(values));
+    const qint64 removed = connection.Execute(guarded(del), guardedValues(values), Dialect::File);
     if (removed == 0 && stillThere(connection))
         throw RowChangedError(kChangedBeforeDelete, false);
     return removed;
@@ -69,7 +69,8 @@ qint64 RowAsRead::Delete(Connection &connection, const QString &del,
 qint64 RowAsRead::Update(Connection &connection, const QString &update,
                          const QVariantList &values) const
 {
-    const qint64 changed = connection.Execute(guarded(update), guardedValues(values));
+    const qint64 changed =
+            connection.Execute(guarded(update), guardedValues(values), Dialect::File);
     if (changed == 0)
         refuse(connection);
     return changed;

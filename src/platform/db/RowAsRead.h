@@ -62,9 +62,10 @@ public:
     // Records a column's value as read, or as the window last wrote it.
     void read(const QString &column, const QVariant &value);
 
-    // update ends in the WHERE condition that finds this row, its values bound in order, with no
-    // OR outside parentheses. Adds that each column read still holds its value ("IS", which
-    // takes two nulls as equal on either engine), runs it, and hands back the rows changed.
+    // update, a window's statement in the file's dialect (see Dialect), ends in the WHERE
+    // condition that finds this row, its values bound in order, with no OR outside parentheses.
+    // Adds that each column read still holds its value ("IS NOT DISTINCT FROM", which takes two
+    // nulls as equal), runs it, and hands back the rows changed.
     // When it changed none, reads the row again and throws RowChangedError. Throws DbError.
     qint64 Update(Connection &connection, const QString &update, const QVariantList &values) const;
     // The same for a delete of the row: a row changed since it was read is kept, and

@@ -23,7 +23,7 @@ QString Describe(const QSqlError &error);
 // The one place where a statement reaches the engine: prepared, its values bound by position,
 // executed. Throws DbError with the engine's description.
 QSqlQuery RunStatement(const QSqlDatabase &database, const QString &sql, const QVariantList &values,
-                       bool forwardOnly = true, Dialect dialect = Dialect::File);
+                       bool forwardOnly = true, Dialect dialect = Dialect::Own);
 
 // Hears of every statement the engine refuses, before the failure is raised: the error traps
 // show a failure, but some steps pass one over on purpose, and a log or a test may still want to
@@ -36,7 +36,7 @@ void SetFailureListener(FailureListener listener);
 
 // The two halves of RunStatement, for a statement prepared once and executed many times.
 QSqlQuery PrepareStatement(const QSqlDatabase &database, const QString &sql,
-                           bool forwardOnly = true, Dialect dialect = Dialect::File);
+                           bool forwardOnly = true, Dialect dialect = Dialect::Own);
 // Binds exactly these values, replacing those of an earlier execution, and executes.
 void ExecuteStatement(QSqlQuery &query, const QVariantList &values);
 

@@ -23,7 +23,7 @@ class Connection;
 // engine's description.
 qint64 ForEachTextRow(Connection &connection, const QString &sql, const QVariantList &values,
                       const std::function<void(std::span<const QByteArrayView>)> &visit,
-                      Dialect dialect = Dialect::File);
+                      Dialect dialect = Dialect::Own);
 
 // The two engines' ways of it: the file's through the engine's own interface, the server's
 // through the toolkit's driver.

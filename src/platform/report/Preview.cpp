@@ -67,7 +67,8 @@ public:
     }
 
 private:
-    void open(db::Reader &rows) const { rows.Open(sql_, connection_, values_); }
+    // A report's statement is given as text in the file's dialect.
+    void open(db::Reader &rows) const { rows.Open(sql_, connection_, values_, db::Dialect::File); }
 
     // Asks for a file, offering one named after the report.
     QString askPath(const QString &title, const QString &suffix, const QString &filter) const
