@@ -54,7 +54,7 @@ QString likePattern(const QString &text, Match match, const QList<Part> &parts)
 QString indexQuery(const QString &text, Match match)
 {
     QStringList terms;
-    QList<uint> run;
+    QList<char32_t> run;
     const auto endRun = [&] {
         for (qsizetype i = 0; i + 3 <= run.size(); ++i)
             terms << QLatin1Char('"')
@@ -71,7 +71,8 @@ QString indexQuery(const QString &text, Match match)
                 endRun();
         }
     } else {
-        run = text.toUcs4();
+        for (const uint point : text.toUcs4())
+            run << char32_t(point);
     }
     endRun();
     terms.removeDuplicates();

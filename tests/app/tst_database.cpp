@@ -354,7 +354,7 @@ void TestDatabase::olderFileNumbersItsGroups()
     for (const QString &index : indexes)
         db::ExecuteAsWritten(look, "DROP INDEX IF EXISTS " + index);
     if (!f.onServer())
-        for (const QString &statement :
+        for (const char *statement :
              {"ALTER TABLE fileprofile DROP COLUMN GroupKey", "DROP TABLE filegroups"})
             db::ExecuteAsWritten(look, statement);
     db::ExecuteAsWritten(look, "CREATE INDEX fileprofile_group ON fileprofile (FileGroup)");
