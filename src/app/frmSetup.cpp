@@ -58,13 +58,7 @@ bool offerToCreate(const QString &path, const QString &question)
 {
     if (MsgBox(question, vbYesNo + vbCritical, QStringLiteral("Create Database")) != vbYes)
         return false;
-    try {
-        CreateDatabase(path);
-    } catch (const db::DbError &error) {
-        ErrorBox(error.description());
-        return false;
-    }
-    return true;
+    return ErrorTrap([&] { CreateDatabase(path); });
 }
 
 // A server's address is stored only without a password (the server's client library finds it in
@@ -80,14 +74,12 @@ bool serverReady(const QString &address)
         return false;
     }
     bool empty = false;
-    try {
-        db::Connection connection;
-        connection.Open(db::ConnectStringFor(address));
-        empty = db::ColumnsOf(connection, QStringLiteral("fileprofile")).isEmpty();
-    } catch (const db::DbError &error) {
-        ErrorBox(error.description());
+    if (!ErrorTrap([&] {
+            db::Connection connection;
+            connection.Open(db::ConnectStringFor(address));
+            empty = db::ColumnsOf(connection, QStringLiteral("fileprofile")).isEmpty();
+        }))
         return false;
-    }
     return !empty
             || offerToCreate(address,
                              QStringLiteral("The database %1 holds no tables of this program. Do "

@@ -81,13 +81,11 @@ private:
     // them could catch.
     template<typename Work> void withRows(Work work) const
     {
-        try {
+        ErrorTrap([&] {
             db::Reader rows;
             open(rows);
             work(rows);
-        } catch (const db::DbError &error) {
-            ErrorBox(error.description());
-        }
+        });
     }
 
     const Definition &definition_;
